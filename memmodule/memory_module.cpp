@@ -23,6 +23,10 @@ constexpr uint16_t kRelocationOffsetMask = 0x0FFF;
 constexpr uint64_t kOrdinalMask = 0xFFFF;
 constexpr uint64_t kHintSize = 2;
 constexpr size_t kMaxTlsCallbacks = 1024;  // a longer list is taken as not terminated
+constexpr uint32_t kUnwindIndirectBit = 1;
+constexpr size_t kUnwindHeaderSize = 4;
+constexpr size_t kUnwindCodeCountByte = 2;
+constexpr uint64_t kUnwindCodeSize = 2;
 
 // The checked rounding behind AlignUp and the size sums: false on any overflow.
 bool CheckedAlignUp(int64_t value, int64_t alignment, int64_t& out)
@@ -97,6 +101,56 @@ void PutPointer(uint8_t* at, uint64_t value, ImageFormat format)
     std::memcpy(at, &value, TraitsOf(format).pointerSize);
 }
 
+// True when [rva, rva + size) lies inside one section as mapped.
+bool InsideOneSection(const std::vector<IMAGE_SECTION_HEADER>& sections, uint64_t rva, uint64_t size)
+{
+    for (const IMAGE_SECTION_HEADER& section : sections) {
+        const uint64_t extent = std::max(section.Misc.VirtualSize, section.SizeOfRawData);
+        if (rva >= section.VirtualAddress && size <= extent && rva - section.VirtualAddress <= extent - size)
+            return true;
+    }
+    return false;
+}
+
+// Applies one relocation block already known to lie inside the image; false when a
+// fixup of the format's own type would patch a field leaving the image.
+bool ApplyBlock(const ImageMemory& target, uint64_t block, const IMAGE_BASE_RELOCATION& header, uint64_t delta,
+                ImageFormat format)
+{
+    const ImageView image(target.bytes, target.size);
+    const uint16_t applied = TraitsOf(format).relocationType;
+    const uint32_t count = (header.SizeOfBlock - sizeof header) / sizeof(uint16_t);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t entry = 0;
+        image.Read(block + sizeof header + sizeof entry * i, entry);
+        if ((entry >> kRelocationTypeShift) != applied)
+            continue;
+        const uint64_t place = uint64_t{header.VirtualAddress} + (entry & kRelocationOffsetMask);
+        uint64_t value = 0;
+        if (!ReadPointer(image, place, format, value))
+            return false;
+        PutPointer(target.bytes + place, value + delta, format);
+    }
+    return true;
+}
+
+// What the system's unwinder reads of one exception directory entry: the function's
+// range, and its unwind data's header and codes (or, with the low bit set, the
+// entry it is chained to).
+bool FunctionEntryInside(const ImageView& image, const RUNTIME_FUNCTION& function)
+{
+    if (function.BeginAddress > function.EndAddress || !image.Contains(function.EndAddress, 0))
+        return false;
+    const uint64_t unwind = function.UnwindData & ~kUnwindIndirectBit;
+    if (function.UnwindData & kUnwindIndirectBit)
+        return image.Contains(unwind, sizeof(RUNTIME_FUNCTION));
+    uint8_t header[kUnwindHeaderSize] = {};
+    if (!image.Read(unwind, header))
+        return false;
+    const uint64_t codes = (uint64_t{header[kUnwindCodeCountByte]} + 1) / 2 * 2;  // kept to an even count
+    return image.Contains(unwind, kUnwindHeaderSize + kUnwindCodeSize * codes);
+}
+
 }  // namespace
 
 MemoryModule::MemoryModule(LoaderPlatform& platform) : platform_(&platform) {}
@@ -127,10 +181,12 @@ bool MemoryModule::Load(const ByteBuffer& image)
         return false;
     if (!MapImage(target, data, length))
         return false;
-    if (static_cast<int32_t>(ntHeaders.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size) > 0)
-        Relocate(target);
-    else if (target.address != ntHeaders.OptionalHeader.ImageBase)
+    if (ntHeaders.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size != 0) {
+        if (!Relocate(target))
+            return false;
+    } else if (target.address != ntHeaders.OptionalHeader.ImageBase) {
         return false;  // nothing can fix its absolute addresses elsewhere
+    }
     if (!BindImports(target))
         return false;
     // Registered before any of the image's code runs, so that code can unwind.
@@ -206,14 +262,23 @@ bool MemoryModule::TlsCallbacks(const ImageMemory& target, std::vector<uint64_t>
     }
 }
 
-// The x64 exception directory: count whole 12-byte entries, all inside the image.
+// The x64 exception directory: count whole 12-byte entries, all inside the image,
+// each one as the unwinder will follow it.
 bool MemoryModule::FunctionTable(const ImageMemory& target, uint64_t& table, uint32_t& count)
 {
     const IMAGE_DATA_DIRECTORY& entry = ntHeaders.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXCEPTION];
     count = entry.Size / sizeof(RUNTIME_FUNCTION);
     table = target.address + entry.VirtualAddress;
     const ImageView image(target.bytes, target.size);
-    return count == 0 || image.Contains(entry.VirtualAddress, uint64_t{count} * sizeof(RUNTIME_FUNCTION));
+    if (!image.Contains(entry.VirtualAddress, uint64_t{count} * sizeof(RUNTIME_FUNCTION)))
+        return count == 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        RUNTIME_FUNCTION function{};
+        image.Read(entry.VirtualAddress + sizeof function * uint64_t{i}, function);
+        if (!FunctionEntryInside(image, function))
+            return false;
+    }
+    return true;
 }
 
 bool MemoryModule::ParseHeaders(const uint8_t* data, int32_t length)
@@ -329,35 +394,35 @@ bool MemoryModule::MapImage(const ImageMemory& target, const uint8_t* source, in
     return true;
 }
 
-// The walk ends at a block whose page is 0, and also at a block header that does
-// not fit, a SizeOfBlock below 8, or a block running past the image: such a block
-// is not applied and nothing after it is read. Only the format's own type is applied
-// (HIGHLOW for PE32, DIR64 for PE32+), modulo its width; every other type, ABSOLUTE
-// padding included, is skipped. Targets outside the image are skipped.
-void MemoryModule::Relocate(const ImageMemory& target)
+// The directory lies inside the image and one section, and its blocks tile it up
+// to its end or an all-zero header. Any other block refuses the image rather than
+// leave the pointers after it unmoved: a SizeOfBlock below 8, past the directory's
+// end or with an odd entry area, a header cut by the directory's end, and a fixup
+// whose field leaves the image. Only the format's own type is applied (HIGHLOW for
+// PE32, DIR64 for PE32+); every other type, ABSOLUTE padding included, is skipped.
+bool MemoryModule::Relocate(const ImageMemory& target)
 {
+    const IMAGE_DATA_DIRECTORY& directory = ntHeaders.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
     const ImageView image(target.bytes, target.size);
-    const uint16_t applied = TraitsOf(Format()).relocationType;
+    if (!image.Contains(directory.VirtualAddress, directory.Size) ||
+        !InsideOneSection(sections, directory.VirtualAddress, directory.Size))
+        return false;
     const uint64_t delta = target.address - ntHeaders.OptionalHeader.ImageBase;
-    uint64_t block = ntHeaders.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].VirtualAddress;
-    IMAGE_BASE_RELOCATION header{};
-    while (image.Read(block, header) && header.VirtualAddress != 0) {
-        if (header.SizeOfBlock < sizeof header || !image.Contains(block, header.SizeOfBlock))
-            return;
-        const uint32_t count = (header.SizeOfBlock - sizeof header) / sizeof(uint16_t);
-        for (uint32_t i = 0; i < count; ++i) {
-            uint16_t entry = 0;
-            image.Read(block + sizeof header + sizeof entry * i, entry);
-            if ((entry >> kRelocationTypeShift) != applied)
-                continue;
-            const uint64_t place = uint64_t{header.VirtualAddress} + (entry & kRelocationOffsetMask);
-            uint64_t value = 0;
-            if (!ReadPointer(image, place, Format(), value))
-                continue;
-            PutPointer(target.bytes + place, value + delta, Format());
-        }
+    const uint64_t end = uint64_t{directory.VirtualAddress} + directory.Size;
+    for (uint64_t block = directory.VirtualAddress; block != end;) {
+        IMAGE_BASE_RELOCATION header{};
+        if (end - block < sizeof header || !image.Read(block, header))
+            return false;
+        if (header.VirtualAddress == 0 && header.SizeOfBlock == 0)
+            return true;
+        if (header.SizeOfBlock < sizeof header || header.SizeOfBlock > end - block ||
+            header.SizeOfBlock % sizeof(uint16_t) != 0)
+            return false;
+        if (!ApplyBlock(target, block, header, delta, Format()))
+            return false;
         block += header.SizeOfBlock;
     }
+    return true;
 }
 
 // Names and ordinals come from FirstThunk, overwritten in place; thunks are

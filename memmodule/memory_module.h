@@ -49,7 +49,8 @@ public:
     // Copies headers and section data, then re-reads the records from the image;
     // false when any of that would leave the source or the reservation.
     virtual bool MapImage(const ImageMemory& target, const uint8_t* source, int32_t length);
-    virtual void Relocate(const ImageMemory& target);
+    // false when a relocation block or fixup would leave its directory or the image.
+    virtual bool Relocate(const ImageMemory& target);
     virtual bool BindImports(const ImageMemory& target);
 
     // Releases the records only: the loaded image (if any) stays until the process

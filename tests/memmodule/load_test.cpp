@@ -124,21 +124,6 @@ TEST_F(Relocation, AtThePreferredBaseNothingMoves)
     EXPECT_EQ(Mapped32(kData), kPreferred + kData + 0x100);
 }
 
-TEST_F(Relocation, MalformedBlocksEndTheWalk)
-{
-    const uint32_t sizes[] = {0, 4, 7, 0x7FFFFFF0};
-    for (uint32_t size : sizes) {
-        LoadCase f;
-        f.image.RelocationBlock(0x300, kData, {uint16_t(kHighLow | 0x004)});
-        Put32(f.image.data(), 0x304, size);
-        f.image.RelocationBlock(0x310, kData, {uint16_t(kHighLow | 0x000)});
-        f.loader.preferredFree = false;
-        ASSERT_TRUE(f.Load()) << size;
-        EXPECT_EQ(f.Mapped32(kData), kPreferred + kData + 0x100) << "a block after the bad one was applied, size " << size;
-        EXPECT_EQ(f.Mapped32(kData + 4), 0x11111111u) << size;
-    }
-}
-
 TEST_F(Relocation, TableWithoutTerminatorStopsAtTheImageEnd)
 {
     loader.preferredFree = false;
@@ -146,18 +131,6 @@ TEST_F(Relocation, TableWithoutTerminatorStopsAtTheImageEnd)
     image.RelocationBlock(last, kData, {uint16_t(kHighLow | 0x000), 0, 0, 0});
     image.pe.Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC, kData + static_cast<uint32_t>(last), 16);
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Mapped32(kData), FakeLoader::kElsewhere + kData + 0x100);
-}
-
-TEST_F(Relocation, EntryWhoseTargetLeavesTheImageIsSkipped)
-{
-    loader.preferredFree = false;
-    Put16(image.data(), 0xFFE, 0x1234);
-    image.RelocationBlock(0x300, kData, {uint16_t(kHighLow | 0xFFE), uint16_t(kHighLow | 0x000)});
-    ASSERT_TRUE(Load());
-    uint16_t tail = 0;
-    std::memcpy(&tail, loader.Block()->data() + kImageEnd - 2, 2);
-    EXPECT_EQ(tail, 0x1234);
     EXPECT_EQ(Mapped32(kData), FakeLoader::kElsewhere + kData + 0x100);
 }
 
