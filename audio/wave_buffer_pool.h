@@ -9,7 +9,7 @@
 
 #include "platform/memory_blocks.h"
 
-constexpr int kBufferCount = 20;
+constexpr int kWaveBufferCount = 20;
 constexpr uint32_t kBufferSize = 15360;
 
 class WaveBufferPool {

@@ -26,14 +26,16 @@ bool WavePlayer::StartOn(std::unique_ptr<WaveDevice> device, const uint8_t* byte
         return false;
     if (!player->device->Open(DeviceFormat(wave), WaveDoneCallback, reinterpret_cast<DWORD_PTR>(player.get())))
         return false;
-    if (!WaveRegistry::Add(player.get())) {
+    const HANDLE thread = WaveRegistry::Add(player.get());
+    if (!thread) {
         player->device->Close();
         return false;
     }
     // The first buffers go out from here, so the sound does not wait for its thread to start.
     player->primed = player->Prime();
     // From here the player's thread owns the player.
-    ResumeThread(player.release()->thread.get());
+    player.release();
+    ResumeThread(thread);
     return true;
 }
 
@@ -47,24 +49,16 @@ bool WavePlayer::Create(const ParsedWave& wave)
     std::memcpy(pcm.get(), wave.data, wave.dataLength);
     pcmLength = wave.dataLength;
     stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    slots.reset(CreateSemaphoreA(nullptr, kBufferCount, kBufferCount, nullptr));
+    slots.reset(CreateSemaphoreA(nullptr, kWaveBufferCount, kWaveBufferCount, nullptr));
     return pool.Create() && stopEvent && slots;
 }
 
-bool WavePlayer::CreateThreadSuspended()
+UniqueHandle WavePlayer::CreateThreadSuspended(DWORD& threadId)
 {
-    thread.reset(CreateThread(nullptr, 0, Run, this, CREATE_SUSPENDED, &threadId));
-    return bool(thread);
+    return UniqueHandle(CreateThread(nullptr, 0, Run, this, CREATE_SUSPENDED, &threadId));
 }
 
 void WavePlayer::SignalStop() { SetEvent(stopEvent.get()); }
-
-UniqueHandle WavePlayer::DuplicateThread() const
-{
-    HANDLE copy = nullptr;
-    DuplicateHandle(GetCurrentProcess(), thread.get(), GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0);
-    return UniqueHandle(copy);
-}
 
 DWORD WINAPI WavePlayer::Run(void* self)
 {
@@ -80,8 +74,8 @@ DWORD WINAPI WavePlayer::Run(void* self)
 // Start's steps before the thread runs: each takes a slot as the thread's own would.
 WavePlayer::Step WavePlayer::Prime()
 {
-    Step step = Step::Wait;
-    for (int i = 0; i < kPrimedBuffers && step == Step::Wait && position < pcmLength; ++i) {
+    Step step = Step::Continue;
+    for (int i = 0; i < kPrimedBuffers && step == Step::Continue && position < pcmLength; ++i) {
         if (WaitForSingleObject(slots.get(), 0) != WAIT_OBJECT_0)
             break;
         ++slotsTaken;
@@ -95,7 +89,7 @@ bool WavePlayer::Play()
     // `slots` first: when both are signalled a free buffer wins over the stop.
     const HANDLE waits[] = {slots.get(), stopEvent.get()};
     Step step = primed;
-    while (step == Step::Wait) {
+    while (step == Step::Continue) {
         const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kWatchdogMs);
         if (woke == WAIT_OBJECT_0) {
             ++slotsTaken;
@@ -123,15 +117,15 @@ WavePlayer::Step WavePlayer::FillNext()
         free = freeBuffers;
     }
     if (free < 1)
-        return Step::Wait;
+        return Step::Continue;
     WAVEHDR& header = pool.Header(nextBuffer);
     if (pool.IsPrepared(nextBuffer))
         device->Unprepare(&header);
 
     const uint32_t remainder = pcmLength - position;
     if (remainder == 0) {
-        if (free < kBufferCount)
-            return Step::Wait;  // buffers are still at the device
+        if (free < kWaveBufferCount)
+            return Step::Continue;  // buffers are still at the device
         if (!loop)
             return Step::Ended;
         // Next pass: every buffer is back; once every notice has also raised its
@@ -142,11 +136,11 @@ WavePlayer::Step WavePlayer::FillNext()
             ScopedLock hold(lock);
             position = 0;
             nextBuffer = 0;
-            freeBuffers = kBufferCount;
+            freeBuffers = kWaveBufferCount;
         }
-        ReleaseSemaphore(slots.get(), kBufferCount, nullptr);
-        slotsRaisedHere += kBufferCount;
-        return Step::Wait;
+        ReleaseSemaphore(slots.get(), kWaveBufferCount, nullptr);
+        slotsRaisedHere += kWaveBufferCount;
+        return Step::Continue;
     }
 
     const uint32_t fill = remainder > kBufferSize ? kBufferSize : remainder;
@@ -161,8 +155,8 @@ WavePlayer::Step WavePlayer::FillNext()
         ScopedLock hold(lock);
         --freeBuffers;
     }
-    nextBuffer = (nextBuffer + 1) % kBufferCount;
-    return Step::Wait;
+    nextBuffer = (nextBuffer + 1) % kWaveBufferCount;
+    return Step::Continue;
 }
 
 // Every written buffer raises `slots` once, as the last thing its notice does
@@ -183,7 +177,7 @@ bool WavePlayer::TakeBackEveryNotice()
 
 void WavePlayer::UnprepareAll()
 {
-    for (int i = 0; i < kBufferCount; ++i)
+    for (int i = 0; i < kWaveBufferCount; ++i)
         if (pool.IsPrepared(i))
             device->Unprepare(&pool.Header(i));
 }
@@ -191,7 +185,6 @@ void WavePlayer::UnprepareAll()
 void WavePlayer::Release(bool buffersBack)
 {
     WaveRegistry::Remove(this);  // before any handle closes: StopAll reads them
-    thread.reset();
     stopEvent.reset();
     if (!buffersBack)
         return;  // the device still holds buffers and may still send notices: leak the player

@@ -30,16 +30,15 @@ public:
 
     // Called by the registry under its lock, while the player is listed.
     void SignalStop();
-    bool CreateThreadSuspended();
-    UniqueHandle DuplicateThread() const;
-    DWORD ThreadId() const { return threadId; }
+    // The player's thread, not yet running; the registry keeps its one handle.
+    UniqueHandle CreateThreadSuspended(DWORD& threadId);
 
     WavePlayer(const WavePlayer&) = delete;
     WavePlayer& operator=(const WavePlayer&) = delete;
 
 private:
     friend void CALLBACK WaveDoneCallback(HWAVEOUT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR);
-    enum class Step { Wait, Ended, Stop };
+    enum class Step { Continue, Ended, Stop };  // Continue: more to write, wait for a buffer
 
     WavePlayer(std::unique_ptr<WaveDevice> device, bool loop);
     bool Create(const ParsedWave& wave);
@@ -59,19 +58,17 @@ private:
     WaveBufferPool pool;
     // Buffers not at the device: written by the player's thread and the device's
     // notice thread, under `lock`.
-    LONG freeBuffers = kBufferCount;
+    LONG freeBuffers = kWaveBufferCount;
     // The player's thread alone, once Start has resumed it.
-    Step primed = Step::Wait;  // what Start's own writes left the thread to do
+    Step primed = Step::Continue;  // what Start's own writes left the thread to do
     int nextBuffer = 0;
     uint32_t position = 0;
-    // Closed by the player's thread in Release, after it has left the registry;
-    // the registry uses them under its lock while the player is listed.
-    UniqueHandle thread;
-    DWORD threadId = 0;
     // Raised by the notice thread (its last touch of the player) and by the
     // player's thread on a loop restart; waited on by the player's thread.
     UniqueHandle slots;
-    UniqueHandle stopEvent;  // set by the registry; manual reset
+    // Set by the registry under its lock while the player is listed; closed by
+    // the player's thread in Release, after it has left the list. Manual reset.
+    UniqueHandle stopEvent;
     CriticalSection lock;
     bool loop;
     // Counts kept by the player's thread, so it knows when every notice for
@@ -79,7 +76,7 @@ private:
     // taken from `slots`, counts the thread itself put into `slots`.
     uint64_t written = 0;
     uint64_t slotsTaken = 0;
-    uint64_t slotsRaisedHere = kBufferCount;
+    uint64_t slotsRaisedHere = kWaveBufferCount;
 };
 
 void CALLBACK WaveDoneCallback(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR parameter1,

@@ -71,7 +71,7 @@ bool StopAll(bool wait, DWORD timeoutMs)
     {
         Hold hold;
         if (!hold)
-            return true;
+            return false;  // a shut registry cannot say that anything ended
         for (WavePlayer* player : players)
             player->SignalStop();
         // Listed or not: a player an earlier stop signalled may be unlisted and
@@ -120,17 +120,23 @@ size_t Count()
     return hold ? players.size() : 0;
 }
 
-bool Add(WavePlayer* player)
+HANDLE Add(WavePlayer* player)
 {
     Hold hold;
     if (!hold || closing)
-        return false;
-    UniqueHandle thread;
-    if (!player->CreateThreadSuspended() || !(thread = player->DuplicateThread()))
-        return false;
-    liveThreads.push_back({player->ThreadId(), std::move(thread)});
+        return nullptr;
+    // Room first: once the thread exists nothing may fail, or it would wait
+    // suspended forever for a player its caller frees.
+    liveThreads.reserve(liveThreads.size() + 1);
+    players.reserve(players.size() + 1);
+    DWORD id = 0;
+    UniqueHandle thread = player->CreateThreadSuspended(id);
+    if (!thread)
+        return nullptr;
+    const HANDLE resumable = thread.get();
+    liveThreads.push_back({id, std::move(thread)});
     players.push_back(player);
-    return true;
+    return resumable;
 }
 
 void Remove(WavePlayer* player)

@@ -15,7 +15,8 @@ namespace WaveRegistry {
 void Create();
 // Signals every listed player to stop. With wait it then waits, up to timeoutMs,
 // for every player thread running at the call to end, including those of players
-// an earlier stop signalled that have already left the list: true when all ended.
+// an earlier stop signalled that have already left the list: true when all ended,
+// false when the wait ran out or the registry is shut.
 bool StopAll(bool wait, DWORD timeoutMs = INFINITE);
 // The shutdown's closing flag, set under the lock: every later Start is refused.
 void RefuseNewPlayers();
@@ -27,9 +28,10 @@ void Destroy();
 size_t Count();
 
 // For WavePlayer: lists the player and creates its thread suspended, in one hold
-// of the lock, and tracks the thread until ThreadEnded; false when closing, shut,
-// or the thread cannot be had.
-bool Add(WavePlayer* player);
+// of the lock, and keeps the thread's handle until ThreadEnded. Returns that
+// handle for the one ResumeThread (valid until the thread ends), or null when
+// closing, shut, or the thread cannot be had.
+HANDLE Add(WavePlayer* player);
 void Remove(WavePlayer* player);
 // The last call of a player's thread, once it is done with its device and memory.
 void ThreadEnded();

@@ -156,7 +156,7 @@ TEST_F(WavePlayerTest, KeepsTwentyBuffersQueuedOnALongSound)
     ASSERT_TRUE(started);
     ASSERT_TRUE(WaitForNoPlayers());
     EXPECT_EQ(log->writes.size(), 46u);
-    EXPECT_EQ(log->maxQueued, size_t(kBufferCount));
+    EXPECT_EQ(log->maxQueued, size_t(kWaveBufferCount));
     EXPECT_EQ(log->played, samples);
     ExpectCleanRelease(*log);
 }
@@ -185,7 +185,7 @@ TEST_F(WavePlayerTest, LoopRestartsOnlyWhenEveryBufferIsBack)
         }
     }
     // Every pass after the first fills all 20 buffers before the first one is needed back.
-    EXPECT_EQ(log->maxQueued, size_t(kBufferCount));
+    EXPECT_EQ(log->maxQueued, size_t(kWaveBufferCount));
     ExpectCleanRelease(*log);
 }
 
@@ -209,11 +209,11 @@ TEST_F(WavePlayerTest, StopAllWaitReturnsOnlyWhenEveryPlayerIsGone)
     }
     EXPECT_EQ(WaveRegistry::Count(), logs.size());
     for (auto& log : logs)
-        WaitForWrites(*log, kBufferCount);
+        WaitForWrites(*log, kWaveBufferCount);
     WaveRegistry::StopAll(true);
     EXPECT_EQ(WaveRegistry::Count(), 0u);
     for (auto& log : logs) {
-        EXPECT_EQ(log->writes.size(), size_t(kBufferCount));
+        EXPECT_EQ(log->writes.size(), size_t(kWaveBufferCount));
         ExpectCleanRelease(*log);
     }
 }
@@ -285,9 +285,9 @@ TEST_F(WavePlayerTest, WatchdogStopsADeviceThatReturnsNothing)
     auto log = Play(CountingBytes(30 * kBufferSize), FakeMode::Hold);
     ASSERT_TRUE(started);
     ASSERT_TRUE(WaitForNoPlayers());
-    EXPECT_EQ(log->writes.size(), size_t(kBufferCount));
+    EXPECT_EQ(log->writes.size(), size_t(kWaveBufferCount));
     ExpectCleanRelease(*log);
-    EXPECT_EQ(log->events, std::string("O") + std::string(kBufferCount, 'W') + "PRC");
+    EXPECT_EQ(log->events, std::string("O") + std::string(kWaveBufferCount, 'W') + "PRC");
     // GetTickCount steps in whole ticks: allow one on either reading.
     EXPECT_GE(log->pauseTick - log->lastWriteTick, kWatchdogMs - 32);
 }
@@ -376,7 +376,7 @@ TEST_F(WavePlayerTest, ARegistryDestroyedRefusesEveryCallAfterIt)
     EXPECT_EQ(log->events, "OC");  // the device opened for it is closed again
     EXPECT_EQ(WaveRegistry::Count(), 0u);
     WaveRegistry::RefuseNewPlayers();
-    WaveRegistry::StopAll(true);
+    EXPECT_FALSE(WaveRegistry::StopAll(true));  // nothing can be said to have ended
     WaveRegistry::Destroy();  // a second destroy finds nothing to free
     WaveRegistry::Create();
     Play(CountingBytes(100), FakeMode::Play);
