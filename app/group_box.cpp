@@ -4,11 +4,13 @@
 
 namespace {
 
-// The BUTTON class procedure, the same for every box. Written once on the UI thread.
-WNDPROC buttonProcedure = nullptr;
+// Each box keeps the procedure it replaced: a skin attached between two boxes
+// may have given them different ones.
+constexpr char kPreviousProcedure[] = "BoardGroupBoxPrevious";
 
 LRESULT CALLBACK GroupBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropA(box, kPreviousProcedure));
     switch (message) {
     case WM_COMMAND:
     case WM_CTLCOLORBTN:
@@ -17,8 +19,11 @@ LRESULT CALLBACK GroupBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSCROLLBAR:
         return SendMessageA(GetAncestor(box, GA_ROOT), message, wParam, lParam);
+    case WM_NCDESTROY:
+        RemovePropA(box, kPreviousProcedure);
+        break;
     }
-    return CallWindowProcA(buttonProcedure, box, message, wParam, lParam);
+    return CallWindowProcA(previous, box, message, wParam, lParam);
 }
 
 }  // namespace
@@ -33,9 +38,11 @@ HWND CreateGroupBox(HWND parent, int id, int left, int top, int width, int heigh
                                nullptr);
     if (!box)
         return nullptr;
-    WNDPROC previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GroupBoxProcedure)));
-    if (!buttonProcedure)
-        buttonProcedure = previous;
+    const LONG_PTR previous = GetWindowLongPtrA(box, GWLP_WNDPROC);
+    if (!SetPropA(box, kPreviousProcedure, reinterpret_cast<HANDLE>(previous))) {
+        DestroyWindow(box);
+        return nullptr;
+    }
+    SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GroupBoxProcedure));
     return box;
 }
