@@ -4,15 +4,13 @@
 
 #include <cstdint>
 
+#include "base/rgb.h"
+
 enum class ControlKind { GroupBox, Button, Label };
 enum class ActionKind { None, PlaySfx, StopSfx, OpenSiteAddress, OpenContactLink, OpenGroupLink };
 enum class LabelFont { Statement, Link, Note };
 enum class HorizontalAlign { Left, Centre, Right };
 enum class VerticalAlign { Top, Centre, Bottom };
-
-struct Rgb {
-    uint8_t red, green, blue;
-};
 
 struct LabelLook {
     LabelFont font;

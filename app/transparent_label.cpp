@@ -123,7 +123,7 @@ HWND CreateTransparentLabel(HWND parent, int id, const ControlRow& row, HFONT fo
 {
     const Rgb& rgb = row.look.colour;
     auto state = std::make_unique<LabelState>(LabelState{
-        RGB(rgb.red, rgb.green, rgb.blue), font, DrawFormat(row.look),
+        RGB(rgb.r, rgb.g, rgb.b), font, DrawFormat(row.look),
         row.look.handCursor ? LoadCursorA(nullptr, IDC_HAND) : nullptr, onPress});
     HWND label = CreateWindowExA(WS_EX_TRANSPARENT, kTransparentLabelClass, row.caption,
                                  WS_CHILD | WS_VISIBLE, row.left, row.top, row.width,

@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "base/rgb.h"
 #include "skins/lzma_decoder.h"
 
 constexpr size_t kSkinHeaderSize = 15;
@@ -34,10 +35,6 @@ enum class ButtonStyle : uint8_t { Flat, Gradient, Glossy, Bevel, Outline, Count
 enum class GroupStyle : uint8_t { Line, Panel, Header, Count };
 enum class TitleStyle : uint8_t { Gradient, Glossy, Flat, Count };
 enum class CaptionShape : uint8_t { Square, Rounded, Circle, Count };
-
-struct Rgb {
-    uint8_t r, g, b;
-};
 
 // Metrics record, in this byte order.
 enum SkinMetric : uint8_t {

@@ -37,9 +37,9 @@ BoardControl Convert(const ControlRow& row, const std::vector<BoardControl>& don
     case ControlKind::Button: c.kind = BoardKind::Button; break;
     case ControlKind::Label:
         c.kind = BoardKind::Label;
-        c.red = row.look.colour.red;
-        c.green = row.look.colour.green;
-        c.blue = row.look.colour.blue;
+        c.red = row.look.colour.r;
+        c.green = row.look.colour.g;
+        c.blue = row.look.colour.b;
         c.fontHeight = row.look.font == LabelFont::Note ? kNoteFontHeight : kStatementFontHeight;
         c.bold = row.look.font == LabelFont::Link;
         c.wrap = row.look.wordWrap;
