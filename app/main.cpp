@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/process_objects.h"
+#include "platform/shell_apartment.h"
 
 #include "skins/skins.h"
 
@@ -30,7 +31,8 @@ void RunMessageLoop(MainWindow& window)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    ProcessObjects objects;  // released last, after the window and its fonts
+    ShellApartment apartment;  // before the welcome prompt can open the site
+    ProcessObjects objects;    // released after the window and its fonts
     LoadSkinEngine();
     if (!MainWindow::RegisterClasses(instance))
         return 0;
