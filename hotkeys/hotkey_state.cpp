@@ -54,7 +54,7 @@ int32_t HotkeyCore::Register(HotkeyActionRef action, int32_t keyCode, int32_t mo
     }
     const int32_t id = kFirstHotkeyId + static_cast<int32_t>(records_.size());
     records_.push_back(std::make_unique<HotkeyRecord>(
-        HotkeyRecord{id, action, keyCode, modifiers, secondKey, Idle, callDirectly}));
+        HotkeyRecord{id, action, keyCode, modifiers, secondKey, HotkeyState::Idle, callDirectly}));
     if (id == kFirstHotkeyId) {
         const int32_t interval = intervalMs > 0 ? intervalMs : kDefaultPollIntervalMs;
         platform_.StartTimer(kHotkeyTimerId, static_cast<uint32_t>(interval));
@@ -74,20 +74,20 @@ void HotkeyCore::Step(HotkeyRecord& record, const KeySnapshot& keys)
 {
     const int16_t k = keys[ReduceKeyCode(record.keyCode)];
     if (k == 0) {
-        if (record.state != Held) {
-            record.state = Idle;
+        if (record.state != HotkeyState::Held) {
+            record.state = HotkeyState::Idle;
             return;
         }
     } else if (k < 0) {
-        if (record.state == Idle)
-            record.state = Held;
+        if (record.state == HotkeyState::Idle)
+            record.state = HotkeyState::Held;
         if (record.keyCode < 0)
             return;
     }
-    if (record.state != Held)
+    if (record.state != HotkeyState::Held)
         return;
     // Used up now, so a press that fails the tests below waits for the key to come up.
-    record.state = Fired;
+    record.state = HotkeyState::Fired;
     if (ModifierSum(keys) != record.modifiers)
         return;
     if (record.secondKey != 0 && !IsDown(keys[ReduceKeyCode(record.secondKey)]))

@@ -19,7 +19,7 @@ constexpr int32_t kDefaultPollIntervalMs = 10;
 constexpr int kFirstPolledKey = 1;
 constexpr int kLastPolledKey = 255;
 
-enum HotkeyState : uint8_t { Idle = 0, Held = 1, Fired = 88 };
+enum class HotkeyState : uint8_t { Idle = 0, Held = 1, Fired = 88 };
 
 // What to run when a record fires; the Windows edge stores its routine's address here.
 using HotkeyActionRef = std::uintptr_t;
@@ -30,7 +30,7 @@ struct HotkeyRecord {
     int32_t keyCode;      // raw; negative fires on release
     int32_t modifiers;
     int32_t secondKey;    // 0: none
-    uint8_t state;        // HotkeyState
+    HotkeyState state;
     int32_t callDirectly; // nonzero: run on the polling thread, inside the poll
 };
 

@@ -32,28 +32,28 @@ struct TransitionCase {
     const char* name;
     int32_t keyCode;
     std::vector<int16_t> before; // ticks that bring the record to its starting state
-    uint8_t startState;
+    HotkeyState startState;
     int16_t key;                 // the entry of the tick under test
-    uint8_t endState;
+    HotkeyState endState;
     bool fires;
 };
 
 const TransitionCase kTransitions[] = {
-    {"PressIdleUp", kF1, {}, Idle, 0, Idle, false},
-    {"PressIdleDown", kF1, {}, Idle, kDown, Fired, true},
-    {"PressIdlePressedSince", kF1, {}, Idle, kPressedSince, Idle, false},
-    {"PressFiredUp", kF1, {kDown}, Fired, 0, Idle, false},
-    {"PressFiredDown", kF1, {kDown}, Fired, kDown, Fired, false},
-    {"PressFiredPressedSince", kF1, {kDown}, Fired, kPressedSince, Fired, false},
-    {"ReleaseIdleUp", -kF1, {}, Idle, 0, Idle, false},
-    {"ReleaseIdleDown", -kF1, {}, Idle, kDown, Held, false},
-    {"ReleaseIdlePressedSince", -kF1, {}, Idle, kPressedSince, Idle, false},
-    {"ReleaseHeldUp", -kF1, {kDown}, Held, 0, Fired, true},
-    {"ReleaseHeldDown", -kF1, {kDown}, Held, kDown, Held, false},
-    {"ReleaseHeldPressedSince", -kF1, {kDown}, Held, kPressedSince, Fired, true},
-    {"ReleaseFiredUp", -kF1, {kDown, 0}, Fired, 0, Idle, false},
-    {"ReleaseFiredDown", -kF1, {kDown, 0}, Fired, kDown, Fired, false},
-    {"ReleaseFiredPressedSince", -kF1, {kDown, 0}, Fired, kPressedSince, Fired, false},
+    {"PressIdleUp", kF1, {}, HotkeyState::Idle, 0, HotkeyState::Idle, false},
+    {"PressIdleDown", kF1, {}, HotkeyState::Idle, kDown, HotkeyState::Fired, true},
+    {"PressIdlePressedSince", kF1, {}, HotkeyState::Idle, kPressedSince, HotkeyState::Idle, false},
+    {"PressFiredUp", kF1, {kDown}, HotkeyState::Fired, 0, HotkeyState::Idle, false},
+    {"PressFiredDown", kF1, {kDown}, HotkeyState::Fired, kDown, HotkeyState::Fired, false},
+    {"PressFiredPressedSince", kF1, {kDown}, HotkeyState::Fired, kPressedSince, HotkeyState::Fired, false},
+    {"ReleaseIdleUp", -kF1, {}, HotkeyState::Idle, 0, HotkeyState::Idle, false},
+    {"ReleaseIdleDown", -kF1, {}, HotkeyState::Idle, kDown, HotkeyState::Held, false},
+    {"ReleaseIdlePressedSince", -kF1, {}, HotkeyState::Idle, kPressedSince, HotkeyState::Idle, false},
+    {"ReleaseHeldUp", -kF1, {kDown}, HotkeyState::Held, 0, HotkeyState::Fired, true},
+    {"ReleaseHeldDown", -kF1, {kDown}, HotkeyState::Held, kDown, HotkeyState::Held, false},
+    {"ReleaseHeldPressedSince", -kF1, {kDown}, HotkeyState::Held, kPressedSince, HotkeyState::Fired, true},
+    {"ReleaseFiredUp", -kF1, {kDown, 0}, HotkeyState::Fired, 0, HotkeyState::Idle, false},
+    {"ReleaseFiredDown", -kF1, {kDown, 0}, HotkeyState::Fired, kDown, HotkeyState::Fired, false},
+    {"ReleaseFiredPressedSince", -kF1, {kDown, 0}, HotkeyState::Fired, kPressedSince, HotkeyState::Fired, false},
 };
 
 class Transition : public testing::TestWithParam<TransitionCase> {};
@@ -223,7 +223,7 @@ TEST(HotkeyCore, ReRegistrationReturnsTheSameIdAndReplacesActionAndCallDirectly)
     const HotkeyRecord& r = core.record(0);
     EXPECT_EQ(r.action, kActionB);
     EXPECT_NE(r.callDirectly, 0);
-    EXPECT_EQ(r.state, Fired);
+    EXPECT_EQ(r.state, HotkeyState::Fired);
     ASSERT_EQ(platform.timers.size(), 1u);
     EXPECT_EQ(platform.timers[0].intervalMs, static_cast<uint32_t>(kDefaultPollIntervalMs));
 
