@@ -255,9 +255,19 @@ windows_test_counts() {
             x86_64) how="64-bit Wine" ;;
             *) how=$(host_runs_32bit && echo native || { emulating_i386 && echo "emulated i386"; } || echo "not run here") ;;
         esac
-        printf '== Windows tests run on %s (%s): %s\n' "$arch" "$how" \
-            "$(grep -c -E "^[0-9]+/[0-9]+ Testing: wine\.$arch\." "$log" 2>/dev/null || true)"
+        printf '== Windows tests run on %s (%s): %s, test cases skipped in them: %s\n' "$arch" "$how" \
+            "$(grep -c -E "^[0-9]+/[0-9]+ Testing: wine\.$arch\." "$log" 2>/dev/null || true)" \
+            "$(skipped_cases "$arch" "$log")"
     done
+}
+
+# GoogleTest cases that skipped themselves inside one architecture's Windows tests:
+# ctest counts such a program as passed, so the count is printed beside it.
+skipped_cases() {  # arch log
+    awk -v arch="$1" '
+        / Testing: / { inside = index($0, " Testing: wine." arch ".") > 0 }
+        inside && /^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)/ { n++ }
+        END { print n + 0 }' "$2" 2>/dev/null || echo 0
 }
 
 # Builds the Windows build this host runs and the harness's native tools, then
