@@ -60,35 +60,3 @@ extern "C" __declspec(dllexport) BOOL WINAPI SkinH_AttachRes(const uint8_t* data
     SkinThreadWindows();
     return TRUE;
 }
-
-// The compiler may emit calls to these for struct copies and clears; there is no C library.
-extern "C" void* memset(void* dest, int value, size_t count)
-{
-    unsigned char* d = static_cast<unsigned char*>(dest);
-    while (count--)
-        *d++ = static_cast<unsigned char>(value);
-    return dest;
-}
-
-extern "C" void* memcpy(void* dest, const void* src, size_t count)
-{
-    unsigned char* d = static_cast<unsigned char*>(dest);
-    const unsigned char* s = static_cast<const unsigned char*>(src);
-    while (count--)
-        *d++ = *s++;
-    return dest;
-}
-
-extern "C" void* memmove(void* dest, const void* src, size_t count)
-{
-    unsigned char* d = static_cast<unsigned char*>(dest);
-    const unsigned char* s = static_cast<const unsigned char*>(src);
-    if (d < s) {
-        while (count--)
-            *d++ = *s++;
-    } else {
-        while (count--)
-            d[count] = s[count];
-    }
-    return dest;
-}
